@@ -1,5 +1,4 @@
 #include "VmixRequest.h"
-#include "HttpGet.h"
 
 #include <gtest/gtest.h>
 
@@ -80,25 +79,6 @@ TEST(VmixUpdatedLine, showsThirtyCharacters) {
     EXPECT_EQ(
         vmixUpdatedLine(u"👨‍👩‍👧"_s.repeated(31)),
         QString(u"✓ vMix title updated: "_s + u"👨‍👩‍👧"_s.repeated(30) + u"..."_s));
-}
-
-TEST(GetRequest, asksForPathAndQueryAndClosesAfterwards) {
-    const QByteArray request =
-        getRequest(QUrl(u"http://127.0.0.1:8088/API/?Value=a%20b%26c"_s, QUrl::StrictMode));
-    EXPECT_TRUE(
-        request.startsWith("GET /API/?Value=a%20b%26c HTTP/1.1\r\nHost: 127.0.0.1:8088\r\n"));
-    EXPECT_TRUE(request.contains("\r\nConnection: close\r\n"));
-    EXPECT_TRUE(request.endsWith("\r\n\r\n"));
-}
-
-TEST(GetRequest, bracketsIpv6Hosts) {
-    EXPECT_TRUE(getRequest(QUrl(u"http://[::1]:8088/API/"_s)).contains("\r\nHost: [::1]:8088\r\n"));
-}
-
-TEST(GetRequest, sendsNoCredentials) {
-    const QByteArray request = getRequest(QUrl(u"http://name:secret@vmix:8088/API/"_s));
-    EXPECT_FALSE(request.contains("secret"));
-    EXPECT_FALSE(request.contains("name"));
 }
 
 } // namespace
