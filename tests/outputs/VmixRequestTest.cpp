@@ -63,6 +63,23 @@ TEST(VmixUrl, isNotFormedFromWhatIsNoHost) {
     }
 }
 
+TEST(TypedHost, isWhatIsMeantByAWholeAddress) {
+    EXPECT_EQ(typedHost(u"192.168.1.5"_s), (TypedHost{u"192.168.1.5"_s}));
+    EXPECT_EQ(typedHost(u" vmix-pc\n"_s), (TypedHost{u"vmix-pc"_s}));
+    EXPECT_EQ(typedHost(u"http://192.168.1.5:8090/API/?Function=x"_s),
+              (TypedHost{u"192.168.1.5"_s, 8090}));
+    EXPECT_EQ(typedHost(u"HTTP://vmix-pc/"_s), (TypedHost{u"vmix-pc"_s}));
+    EXPECT_EQ(typedHost(u"vmix-pc:8088"_s), (TypedHost{u"vmix-pc"_s, 8088}));
+    EXPECT_EQ(typedHost(u"http://me:secret@vmix-pc#x"_s), (TypedHost{u"vmix-pc"_s}));
+    EXPECT_EQ(typedHost(u"http://[fe80::1]:8088/API"_s), (TypedHost{u"[fe80::1]"_s, 8088}));
+}
+
+TEST(TypedHost, leavesTheRestAlone) {
+    for (const QString& typed : {u""_s, u"fe80::1"_s, u"::1"_s, u"a b"_s}) {
+        EXPECT_EQ(typedHost(typed), (TypedHost{typed})) << qPrintable(typed);
+    }
+}
+
 TEST(VmixUrl, isNotFormedWithAPortOutOfRange) {
     for (const std::int64_t port :
          {std::int64_t{-1}, std::int64_t{65536}, std::int64_t{70000},
